@@ -1,0 +1,71 @@
+// Text toolkit SM: field lists, byte-string primitives, recognisers, name normalisation,
+// conversions and type checks. Strings are bytes holding UTF-8; positions are 1-based
+// byte positions. Every operation is total: bad input gives '', 0 or false.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TStringManager {
+public:
+    TStringManager();
+    ~TStringManager();
+    TStringManager(const TStringManager&) = delete;
+    TStringManager& operator=(const TStringManager&) = delete;
+
+    // ---- Field lists -------------------------------------------------------------
+    // 0 for '', else 1 + the number of Sep bytes.
+    int32_t FieldCount(const std::string& Line, char Sep) const;
+    // Field Pos (from 1); '' when Pos is out of range or the field is empty.
+    std::string GetField(const std::string& Line, int32_t Pos, char Sep) const;
+    // As GetField, but a Sep preceded by a backslash belongs to the field (backslash kept).
+    std::string GetFieldWithEscapeChars(const std::string& Line, int32_t Pos, char Sep) const;
+    // Number of the first field equal to Pattern, or 0.
+    int32_t GetFieldIndex(const std::string& Line, const std::string& Pattern, char Sep) const;
+    // GetFieldIndex with the arguments in the other order.
+    int32_t FieldPos(const std::string& aPattern, const std::string& aStr, char Sep) const;
+    // Fills TheResult with lines of NbFieldsParLigne fields each; null TheResult is an error.
+    void FieldsToStringList(const std::string& aStr, char aSep, std::vector<std::string>* TheResult,
+                            int32_t NbFieldsParLigne) const;
+    // The strings joined by aSep; '' for an empty list.
+    std::string StringListToFields(const std::vector<std::string>& TheStrLst, char aSep) const;
+    // Fields of aStr1 that are also fields of aStr2, in aStr1's order, ends trimmed of Sep.
+    std::string FilterFieldsAnd(const std::string& aStr1, const std::string& aStr2, char Sep) const;
+    // Distinct fields sorted without regard to case; the first form met wins.
+    std::string FieldsSupprimerDoublons(const std::string& aStr, char Sep) const;
+    // The non-empty fields, in order.
+    std::string FieldsSupprimerVides(const std::string& aStr, char Sep) const;
+    // Smallest positive integer whose decimal text is not a field of the ';' list.
+    int32_t FindFirstMissingInteger(const std::string& aIntList) const;
+
+    // ---- String primitives -------------------------------------------------------
+    // Position of the first SSch in Ch, or 0 (also when either is empty).
+    int32_t MyStrPos(const std::string& SSch, const std::string& Ch) const;
+    // Bytes FromPos..ToPos inclusive, positions outside 1..length left out.
+    std::string MyStrCopy(const std::string& Source, int32_t FromPos, int32_t ToPos) const;
+    // Every non-overlapping ReplaceWhat, left to right; an empty ReplaceWhat changes nothing.
+    std::string MyReplace(const std::string& TheSource, const std::string& ReplaceWhat,
+                          const std::string& ReplaceWith) const;
+    // Every run of spaces made one space; ends kept.
+    std::string RemoveMultiSpaces(const std::string& aPattern) const;
+    // Every backslash + 'n' made CR LF.
+    std::string SlashNToCR(const std::string& aString) const;
+    // Line without all its leading and trailing Sep bytes.
+    std::string MonTrim(const std::string& Line, char Sep) const;
+    // True when both are non-empty and Line starts (ends) with Pattern.
+    bool BeginsBy(const std::string& Line, const std::string& Pattern) const;
+    bool EndsBy(const std::string& Line, const std::string& Pattern) const;
+    std::string InvertString(const std::string& aStr) const;
+    // Each byte of TheChars, in order, prefixed by a backslash / unprefixed.
+    std::string EscapeChars(const std::string& aStr, const std::string& TheChars) const;
+    std::string UnescapeChars(const std::string& aStr, const std::string& TheChars) const;
+    // Longer than MaxSize: its first MaxSize bytes (none when negative) + Complement.
+    std::string TruncateString(const std::string& aStr, int32_t MaxSize,
+                               const std::string& Complement) const;
+    // aStr without its last n bytes, n bounded to 0..length.
+    std::string RemoveCharsFromEnd(const std::string& aStr, int32_t HowMuchCharToRemove) const;
+};
+
+// The one text toolkit, alive for the whole process.
+extern TStringManager SM;
