@@ -65,6 +65,78 @@ public:
                                const std::string& Complement) const;
     // aStr without its last n bytes, n bounded to 0..length.
     std::string RemoveCharsFromEnd(const std::string& aStr, int32_t HowMuchCharToRemove) const;
+
+    // ---- Value recognisers (whole-value matches, byte-wise, case-sensitive) ------
+    bool IsADate(const std::string& s) const;
+    bool IsAReal(const std::string& s) const;
+    // "0" or an optional "-" and digits without leading zero, at most 18 bytes.
+    bool IsAInteger(const std::string& s) const;
+    bool IsAIntegerSerie(const std::string& s) const;
+    bool IsAnEmailAddress(const std::string& s) const;
+    bool IsATelephoneNumber(const std::string& s) const;
+    bool IsAFactureNumber(const std::string& s) const;
+    bool IsAFactureFANumber(const std::string& s) const;
+    bool IsAFactureScissionNumber(const std::string& s) const;
+    bool IsAAvoirNumber(const std::string& s) const;
+    bool IsADevisNumber(const std::string& s) const;
+    bool IsADevisDENumber(const std::string& s) const;
+    bool IsABoolean(const std::string& s) const;
+    bool IsACorrectSocieteName(const std::string& s) const;
+    bool IsACorrectContactName(const std::string& s) const;
+    bool IsACorrectIDCEE(const std::string& s) const;
+    // Seven / thirteen digits (surrounding white space ignored) with a valid check digit.
+    bool IsACIP7(const std::string& St) const;
+    bool IsACIP13(const std::string& St) const;
+    bool IsACIP(const std::string& St) const;
+    // Exactly four digits once surrounding spaces are trimmed.
+    bool IsAClientNumber(const std::string& s) const;
+    bool IsAEcheance(const std::string& s) const;
+    // Compiles Regex afresh and tells whether it matches anywhere in Subject;
+    // false when the pattern does not compile.
+    bool RegexMatch(const std::string& Regex, const std::string& Subject) const;
+
+    // ---- Name normalisation and similarity ----------------------------------------
+    // Upper case with French accents stripped; unknown C3 letters are warned about and
+    // copied unchanged.
+    std::string MyUpperCase(const std::string& TheStr) const;
+    std::string ReducePharmacyName(const std::string& TheName) const;
+    std::string ReduceContactName(const std::string& TheName) const;
+    std::string ReplaceAbbreviations(const std::string& aStr) const;
+    std::string ReplaceEsperluette(const std::string& aStr) const;
+    // The bytes of aStr that occur in AcceptedChars, in order.
+    std::string FilterOutCharacters(const std::string& aStr, const std::string& AcceptedChars) const;
+    std::string TransformePointEnVirgule(const std::string& St) const;
+    std::string TransformeVirguleEnPoint(const std::string& St) const;
+    // Greedy common-subsequence similarity, 0 to 100; not symmetric.
+    double Distance(const std::string& StrA, const std::string& StrB) const;
+
+    // ---- Conversions, typed comparison, INI lines ----------------------------------
+    // The system decimal separator, "," or "."; the application sets it from the locale.
+    char DecimalSeparator() const { return fDecimalSeparator; }
+    void SetDecimalSeparator(char sep) { fDecimalSeparator = sep; }
+    // Value of a real written with "." or ","; 0.0 and an error when it is not a real.
+    double MyStrToFloat(const std::string& TheStr) const;
+    // Value of an integer text; 0 and a warning when it is not an integer or does not
+    // fit in 32 bits.
+    int32_t MyStrToInt(const std::string& TheStr) const;
+    // Days since 30/12/1899 of a date laid out as TheFormat ("jj/mm/aaaa"); 0.0 and an
+    // error when it is no calendar date.
+    double MyStrToDate(const std::string& TheDate, const std::string& TheFormat) const;
+    // At most NbDec decimals with Sep as mark (round half to even); shorter numbers and
+    // non-numbers come back with only their mark rewritten.
+    std::string FormatRealString(const std::string& TheString, char Sep, int32_t NbDec) const;
+    // Integers, reals, dates and document numbers by value, anything else byte-wise.
+    int32_t CompareStringsWithTypeDetection(const std::string& St1, const std::string& St2) const;
+    // 0 when either text begins with the other, else the typed comparison.
+    int32_t CompareStrWithBeginsBy(const std::string& St1, const std::string& St2) const;
+    // "section", "comment", "keyvalue" or "error".
+    std::string IniLineGetType(const std::string& St) const;
+    std::string IniLineGetSection(const std::string& St) const;
+    std::string IniLineGetKey(const std::string& St) const;
+    std::string IniLineGetValue(const std::string& St) const;
+
+private:
+    char fDecimalSeparator = '.';
 };
 
 // The one text toolkit, alive for the whole process.
