@@ -1,0 +1,463 @@
+// XML path-expression store: segment splitting, the three walks, the code index, saving.
+#include "store/lxmldbmanager_unit.h"
+
+#include "common/lstring_manager_unit.h"
+#include "common/ltrace_unit.h"
+#include "common/lutils_unit.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace {
+const char* const kEscaped = ".-=";
+const char* const kIndexedElement = "client";
+const char* const kIndexedAttribute = "code";
+
+// Keeps whitespace-only text that is an element's only child, and keeps CR bytes in
+// values (no end-of-line normalisation), so every value reads back as it was written.
+const unsigned kParseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
+
+bool NameStart(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+// An XML name: what the written file can hold and read back.
+bool IsValidXmlName(const std::string& name)
+{
+    if (name.empty() || !NameStart(static_cast<unsigned char>(name[0])))
+        return false;
+    for (const char ch : name) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (!NameStart(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+void StdoutLine(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+int32_t LineOfOffset(const std::string& text, ptrdiff_t offset)
+{
+    int32_t line = 1;
+    for (ptrdiff_t i = 0; i < offset && i < static_cast<ptrdiff_t>(text.size()); ++i)
+        if (text[static_cast<size_t>(i)] == '\n')
+            ++line;
+    return line;
+}
+
+size_t ChildCount(pugi::xml_node n)
+{
+    size_t count = 0;
+    for (pugi::xml_node c = n.first_child(); c && count < 2; c = c.next_sibling())
+        ++count;
+    return count;
+}
+
+// The value of an element: that of its only child node, or none.
+bool OnlyChildValue(pugi::xml_node n, const char*& value)
+{
+    if (ChildCount(n) != 1)
+        return false;
+    value = n.first_child().value();
+    return true;
+}
+
+bool HasAttributeValue(pugi::xml_node n, const std::string& attr, const std::string& value)
+{
+    const pugi::xml_attribute a = n.attribute(attr.c_str());
+    return a && value == a.value();
+}
+} // namespace
+
+// One path segment, split and unescaped. A separator byte preceded by a backslash
+// (within the text being split) belongs to the text; the backslashes before ".", "-"
+// and "=" are removed from N, A and V afterwards.
+struct TXMLDBManager::Segment {
+    std::string_view S, R;
+    std::string N, A, V;
+    bool hasEq = false;
+    bool last = false;
+
+    explicit Segment(std::string_view path)
+    {
+        const size_t dot = FindUnescaped(path, '.', 0);
+        S = path.substr(0, dot);
+        last = dot == std::string_view::npos || dot + 1 >= path.size();
+        R = last ? std::string_view() : path.substr(dot + 1);
+        const size_t eq = FindUnescaped(S, '=', 0);
+        hasEq = eq != std::string_view::npos;
+        const std::string_view beforeEq = S.substr(0, eq);
+        if (hasEq)
+            V = Unescape(Between(S, eq + 1, '='));
+        const size_t dash = FindUnescaped(beforeEq, '-', 0);
+        N = Unescape(beforeEq.substr(0, dash));
+        if (dash != std::string_view::npos)
+            A = Unescape(Between(beforeEq, dash + 1, '-'));
+    }
+
+private:
+    static size_t FindUnescaped(std::string_view t, char sep, size_t from)
+    {
+        for (size_t i = from; i < t.size(); ++i)
+            if (t[i] == sep && !(i > 0 && t[i - 1] == '\\'))
+                return i;
+        return std::string_view::npos;
+    }
+    // From `from` to the next unescaped sep (or the end).
+    static std::string_view Between(std::string_view t, size_t from, char sep)
+    {
+        const size_t end = FindUnescaped(t, sep, from);
+        return t.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+    }
+    static std::string Unescape(std::string_view t)
+    {
+        if (t.find('\\') == std::string_view::npos)
+            return std::string(t);
+        return SM.UnescapeChars(std::string(t), kEscaped);
+    }
+};
+
+TXMLDBManager::TXMLDBManager(const std::string& DBFileName) : fDBFileName(DBFileName)
+{
+    std::ifstream in(DBFileName, std::ios::binary);
+    if (!in) {
+        fLoadError = DBFileName + ": file not found or not readable";
+        return;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    const pugi::xml_parse_result r = fMainDB.load_buffer(text.data(), text.size(), kParseOptions);
+    if (!r) {
+        fLoadError = DBFileName + ": " + r.description() + " at line " +
+                     std::to_string(LineOfOffset(text, r.offset)) + ", offset " + std::to_string(r.offset);
+        return;
+    }
+    if (Root().type() != pugi::node_element) {
+        fLoadError = DBFileName + ": no root element";
+        return;
+    }
+    fLoaded = true;
+}
+
+TXMLDBManager::~TXMLDBManager()
+{
+    if (fLoaded)
+        Save();
+}
+
+void TXMLDBManager::SetIndexEnabled(bool enabled)
+{
+    fIndexEnabled = enabled;
+    fCodeIndex.clear();
+}
+
+bool TXMLDBManager::UsesIndex(const Segment& s) const
+{
+    return fIndexEnabled && s.N == kIndexedElement && s.A == kIndexedAttribute;
+}
+
+const std::vector<pugi::xml_node>& TXMLDBManager::IndexedClients(pugi::xml_node parent,
+                                                                   const std::string& value)
+{
+    static const std::vector<pugi::xml_node> none;
+    auto it = fCodeIndex.find(parent.internal_object());
+    if (it == fCodeIndex.end()) {
+        auto& byCode = fCodeIndex[parent.internal_object()];
+        for (pugi::xml_node c = parent.child(kIndexedElement); c; c = c.next_sibling(kIndexedElement))
+            if (const pugi::xml_attribute a = c.attribute(kIndexedAttribute))
+                byCode[a.value()].push_back(c);
+        it = fCodeIndex.find(parent.internal_object());
+    }
+    const auto found = it->second.find(value);
+    return found == it->second.end() ? none : found->second;
+}
+
+// Takes node out of the tree. Inside a DELETE it goes to the graveyard, so handles that
+// the walk still holds stay valid until the walk ends.
+void TXMLDBManager::Destroy(pugi::xml_node node)
+{
+    const pugi::xml_attribute code = node.attribute(kIndexedAttribute);
+    if (std::string(node.name()) == kIndexedElement && code) {
+        auto it = fCodeIndex.find(node.parent().internal_object());
+        if (it != fCodeIndex.end()) {
+            auto& v = it->second[code.value()];
+            for (auto n = v.begin(); n != v.end(); ++n)
+                if (*n == node) {
+                    v.erase(n);
+                    break;
+                }
+        }
+    }
+    if (!fCodeIndex.empty() && (fCodeIndex.count(node.internal_object()) ||
+                                node.find_node([](pugi::xml_node n) {
+                                    return std::string(n.name()) == kIndexedElement;
+                                })))
+        fCodeIndex.clear(); // a whole indexed subtree goes: rebuilt on next use
+    if (fGraveyard)
+        fGraveyard.append_move(node);
+    else
+        node.parent().remove_child(node);
+}
+
+// ---- GET --------------------------------------------------------------------------
+
+std::string TXMLDBManager::GET(const std::string& aPath, int32_t NbrePAttendu)
+{
+    const std::string result = fLoaded ? SM.MonTrim(GetFrom(Root(), aPath), ';') : std::string();
+    if (NbrePAttendu != -1) {
+        const int32_t found = SM.FieldCount(result, ';');
+        if (found != NbrePAttendu)
+            M.Warning("TXMLDBManager.GET: ", aPath, "//", NbrePAttendu, " champs attendus, ", found,
+                      " champs retournes");
+    }
+    return result;
+}
+
+std::string TXMLDBManager::GET(pugi::xml_node FromNode, const std::string& aPath)
+{
+    return GetFrom(FromNode, aPath);
+}
+
+std::string TXMLDBManager::GetFrom(pugi::xml_node FromNode, std::string_view aPath)
+{
+    if (!FromNode)
+        return "";
+    const Segment s(aPath);
+    if (s.S.empty()) {
+        // Climbing stops at the root element: nothing lies above it for a path.
+        if (IsRoot(FromNode) || aPath.empty())
+            return "";
+        return GetFrom(FromNode.parent(), aPath.substr(1));
+    }
+    TPatternStatus kind;
+    if (!s.hasEq)
+        kind = s.last ? psFieldFinal : psField;
+    else if (s.last)
+        return ""; // a selector cannot end a read
+    else
+        kind = s.A.empty() ? psFieldValue : psFieldAttributeValue;
+
+    std::string R0;
+    if (kind == psFieldAttributeValue && UsesIndex(s)) {
+        // A read never changes the index's lists (building another parent's entry keeps
+        // references to this one valid), so the list is walked in place.
+        for (const pugi::xml_node C : IndexedClients(FromNode, s.V))
+            R0 += GetFrom(C, s.R);
+        return R0;
+    }
+    for (pugi::xml_node C = FromNode.child(s.N.c_str()); C; C = C.next_sibling(s.N.c_str())) {
+        const char* value = nullptr;
+        switch (kind) {
+        case psField:
+            R0 += GetFrom(C, s.R);
+            break;
+        case psFieldFinal:
+            if (OnlyChildValue(C, value))
+                R0.append(1, ';').append(value);
+            break;
+        case psFieldAttributeValue:
+            if (HasAttributeValue(C, s.A, s.V))
+                R0 += GetFrom(C, s.R);
+            break;
+        case psFieldValue:
+            if (OnlyChildValue(C, value) && s.V == value)
+                R0 += GetFrom(C, s.R);
+            break;
+        default:
+            break;
+        }
+    }
+    return R0;
+}
+
+// ---- PUT --------------------------------------------------------------------------
+
+std::string TXMLDBManager::PUT(const std::string& aPath)
+{
+    return fLoaded ? PutFrom(Root(), aPath) : std::string();
+}
+
+std::string TXMLDBManager::PUT(pugi::xml_node FromNode, const std::string& aPath)
+{
+    return PutFrom(FromNode, aPath);
+}
+
+std::string TXMLDBManager::PutFrom(pugi::xml_node FromNode, std::string_view aPath)
+{
+    const Segment s(aPath);
+    TPatternStatus kind;
+    if (!s.hasEq)
+        kind = psField;
+    else if (s.last)
+        kind = psFieldValueFinal;
+    else if (!s.A.empty())
+        kind = psFieldAttributeValue;
+    else
+        return ""; // a value selector before the end of a write path: nothing changes
+
+    if (s.S.empty()) {
+        StdoutLine("Remontée arborescence interdite pour le PUT");
+        return "";
+    }
+    std::string result;
+    bool found = false, matched = false;
+    if (kind == psFieldAttributeValue && UsesIndex(s)) {
+        const std::vector<pugi::xml_node> targets = IndexedClients(FromNode, s.V);
+        found = matched = !targets.empty();
+        for (const pugi::xml_node C : targets)
+            result = PutFrom(C, s.R);
+    } else {
+        for (pugi::xml_node C = FromNode.child(s.N.c_str()); C; C = C.next_sibling(s.N.c_str())) {
+            found = true;
+            switch (kind) {
+            case psField:
+                result = PutFrom(C, s.R);
+                break;
+            case psFieldValueFinal: {
+                const size_t n = ChildCount(C);
+                if (n == 1)
+                    C.first_child().set_value(s.V.c_str());
+                else if (n == 0)
+                    C.append_child(pugi::node_pcdata).set_value(s.V.c_str());
+                else
+                    StdoutLine("Brastel_Unit:TBrastel_Form.PUT: multichamp texte");
+                result = "ok";
+                break;
+            }
+            case psFieldAttributeValue:
+                if (HasAttributeValue(C, s.A, s.V)) {
+                    matched = true;
+                    result = PutFrom(C, s.R);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    if (found && !(kind == psFieldAttributeValue && !matched))
+        return result;
+
+    // Nothing matched: create the element, unless the file could not hold its name.
+    if (!IsValidXmlName(s.N) || (kind == psFieldAttributeValue && !IsValidXmlName(s.A)))
+        return result;
+    pugi::xml_node E = FromNode.append_child(s.N.c_str());
+    switch (kind) {
+    case psFieldAttributeValue: {
+        E.append_attribute(s.A.c_str()).set_value(s.V.c_str());
+        if (UsesIndex(s) && fCodeIndex.count(FromNode.internal_object()))
+            fCodeIndex[FromNode.internal_object()][s.V].push_back(E);
+        result = PutFrom(E, s.R);
+        break;
+    }
+    case psFieldValueFinal:
+        E.append_child(pugi::node_pcdata).set_value(s.V.c_str());
+        break;
+    default:
+        result = PutFrom(E, s.R);
+        break;
+    }
+    return result;
+}
+
+// ---- DELETE -----------------------------------------------------------------------
+
+std::string TXMLDBManager::DELETE(const std::string& aPath)
+{
+    if (!fLoaded)
+        return "";
+    fGraveyard = fMainDB.append_child("graveyard");
+    DeleteFrom(Root(), aPath);
+    fMainDB.remove_child(fGraveyard);
+    fGraveyard = pugi::xml_node();
+    return "";
+}
+
+void TXMLDBManager::DELETE(pugi::xml_node FromNode, const std::string& aPath)
+{
+    DeleteFrom(FromNode, aPath);
+}
+
+void TXMLDBManager::DeleteFrom(pugi::xml_node FromNode, std::string_view aPath)
+{
+    const Segment s(aPath);
+    if (s.S.empty()) {
+        if (!IsRoot(FromNode) && FromNode.parent() && !aPath.empty())
+            DeleteFrom(FromNode.parent(), s.R);
+        return;
+    }
+    TPatternStatus kind;
+    if (!s.hasEq)
+        kind = s.last ? psFieldFinal : psField;
+    else if (s.A.empty())
+        kind = psFieldValue;
+    else
+        kind = s.last ? psFieldAttributeValueFinal : psFieldAttributeValue;
+
+    // A snapshot of the candidates: the walk below may take nodes out of the tree.
+    std::vector<pugi::xml_node> candidates;
+    if ((kind == psFieldAttributeValue || kind == psFieldAttributeValueFinal) && UsesIndex(s))
+        candidates = IndexedClients(FromNode, s.V);
+    else
+        for (pugi::xml_node C = FromNode.child(s.N.c_str()); C; C = C.next_sibling(s.N.c_str()))
+            candidates.push_back(C);
+
+    for (const pugi::xml_node C : candidates) {
+        if (C.parent() != FromNode)
+            continue; // already taken out by an earlier step of this walk
+        const char* value = nullptr;
+        switch (kind) {
+        case psField:
+            DeleteFrom(C, s.R);
+            break;
+        case psFieldFinal:
+            Destroy(C);
+            return;
+        case psFieldAttributeValue:
+            if (HasAttributeValue(C, s.A, s.V))
+                DeleteFrom(C, s.R);
+            break;
+        case psFieldValue:
+            if (OnlyChildValue(C, value) && s.V == value)
+                DeleteFrom(C, s.R);
+            break;
+        case psFieldAttributeValueFinal:
+            if (HasAttributeValue(C, s.A, s.V)) {
+                Destroy(C);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- Saving -----------------------------------------------------------------------
+
+std::string TXMLDBManager::ToText() const
+{
+    std::ostringstream out;
+    fMainDB.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    return out.str();
+}
+
+bool TXMLDBManager::Save()
+{
+    if (!fLoaded)
+        return false;
+    std::string error;
+    if (!WriteFileAtomically(fDBFileName, ToText(), &error)) {
+        M.Error("TXMLDBManager.Save: impossible d'ecrire " + fDBFileName + " : " + error);
+        return false;
+    }
+    return true;
+}
