@@ -2,12 +2,11 @@
 #include "common/lini_manager_unit.h"
 
 #include "common/lstring_manager_unit.h"
+#include "common/lutils_unit.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace {
 std::string LowerTrimmed(const std::string& s)
@@ -18,41 +17,17 @@ std::string LowerTrimmed(const std::string& s)
     return t;
 }
 
-// Lines of a file, whatever its line ends (CR LF, LF or CR).
-std::vector<std::string> ReadLines(std::istream& in)
-{
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line.push_back(c);
-        }
-    }
-    if (!line.empty())
-        lines.push_back(std::move(line));
-    return lines;
-}
 } // namespace
 
 TIniManager::TIniManager(const std::string& FileName) { LoadFromFile(FileName); }
 
 void TIniManager::LoadFromFile(const std::string& FileName)
 {
-    std::ifstream in(FileName, std::ios::binary);
-    if (!in) {
+    std::vector<std::string> lines;
+    if (!ReadTextLines(FileName, lines)) {
         M.Error("Ini_Manager_Unit:LoadFromFile:Bad filename : " + FileName);
         return;
     }
-    const std::vector<std::string> lines = ReadLines(in);
     if (lines.empty())
         M.Error("Ini_Manager_Unit:LoadFromFile:Fichier ini vide");
     else

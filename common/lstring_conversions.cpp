@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 // Value of an integer text of at most 18 bytes (fits in 64 bits), or false.
@@ -112,37 +113,73 @@ std::string TStringManager::FormatRealString(const std::string& TheString, char 
     return out;
 }
 
-int32_t TStringManager::CompareStringsWithTypeDetection(const std::string& St1,
-                                                        const std::string& St2) const
+TTypedText TStringManager::MakeTypedText(const std::string& s) const
 {
-    if (St1 == St2)
-        return 0;
-    int64_t a = 0, b = 0;
-    if (IsAInteger(St1) && IsAInteger(St2) && ParseInt64(St1, a) && ParseInt64(St2, b))
-        return a > b ? 1 : (a < b ? -1 : 0);
-    if (IsAReal(St1) && IsAReal(St2))
-        return Sign(MyStrToFloat(St1), MyStrToFloat(St2));
-    if (IsADate(St1) && IsADate(St2))
-        return Sign(MyStrToDate(St1, "jj/mm/aaaa"), MyStrToDate(St2, "jj/mm/aaaa"));
+    TTypedText t;
+    t.text = s;
+    t.isInteger = IsAInteger(s) && ParseInt64(s, t.integer);
+    t.isReal = IsAReal(s);
+    if (t.isReal)
+        t.real = ParseReal(TransformeVirguleEnPoint(s), '.');
+    t.isDate = IsADate(s);
+    if (t.isDate) {
+        int64_t d = 0, m = 0, y = 0;
+        ParseInt64(s.substr(0, 2), d);
+        ParseInt64(s.substr(3, 2), m);
+        ParseInt64(s.substr(6, 4), y);
+        t.dateValid = y != 0 && m >= 1 && m <= 12 && d >= 1 && d <= DaysInMonth(y, m);
+        if (t.dateValid)
+            t.date = static_cast<double>(DaysFromCivil(y, m, d));
+    }
     using Recogniser = bool (TStringManager::*)(const std::string&) const;
     static const Recogniser documents[] = {
         &TStringManager::IsAAvoirNumber, &TStringManager::IsADevisNumber,
         &TStringManager::IsAFactureNumber, &TStringManager::IsAFactureFANumber,
         &TStringManager::IsAFactureScissionNumber,
     };
-    for (const Recogniser is : documents) {
-        if ((this->*is)(St1) && (this->*is)(St2) && ParseInt64(St1.substr(2), a) &&
-            ParseInt64(St2.substr(2), b))
-            return a > b ? 1 : (a < b ? -1 : 0);
+    for (size_t k = 0; k < std::size(documents); ++k)
+        if ((this->*documents[k])(s))
+            t.documents |= static_cast<uint8_t>(1u << k);
+    if (t.documents)
+        ParseInt64(s.substr(2), t.documentNumber);
+    return t;
+}
+
+int32_t TStringManager::CompareTypedTexts(const TTypedText& a, const TTypedText& b) const
+{
+    if (a.text == b.text)
+        return 0;
+    if (a.isInteger && b.isInteger)
+        return a.integer > b.integer ? 1 : (a.integer < b.integer ? -1 : 0);
+    if (a.isReal && b.isReal)
+        return Sign(a.real, b.real);
+    if (a.isDate && b.isDate) {
+        // An impossible date reads as 0.0 and is reported at each comparison.
+        const double x = a.dateValid ? a.date : MyStrToDate(a.text, "jj/mm/aaaa");
+        const double y = b.dateValid ? b.date : MyStrToDate(b.text, "jj/mm/aaaa");
+        return Sign(x, y);
     }
-    const size_t n = std::min(St1.size(), St2.size());
+    for (unsigned k = 0; k < 5; ++k) {
+        const uint8_t bit = static_cast<uint8_t>(1u << k);
+        if ((a.documents & bit) && (b.documents & bit))
+            return a.documentNumber > b.documentNumber ? 1 : (a.documentNumber < b.documentNumber ? -1 : 0);
+    }
+    const size_t n = std::min(a.text.size(), b.text.size());
     for (size_t i = 0; i < n; ++i) {
-        const int x = static_cast<unsigned char>(St1[i]);
-        const int y = static_cast<unsigned char>(St2[i]);
+        const int x = static_cast<unsigned char>(a.text[i]);
+        const int y = static_cast<unsigned char>(b.text[i]);
         if (x != y)
             return x - y;
     }
-    return static_cast<int32_t>(St1.size()) - static_cast<int32_t>(St2.size());
+    return static_cast<int32_t>(a.text.size()) - static_cast<int32_t>(b.text.size());
+}
+
+int32_t TStringManager::CompareStringsWithTypeDetection(const std::string& St1,
+                                                        const std::string& St2) const
+{
+    if (St1 == St2)
+        return 0;
+    return CompareTypedTexts(MakeTypedText(St1), MakeTypedText(St2));
 }
 
 int32_t TStringManager::CompareStrWithBeginsBy(const std::string& St1, const std::string& St2) const

@@ -4,4 +4,4 @@
 TStringManager SM;
 
 TStringManager::TStringManager() = default;
-TStringManager::~TStringManager() = default;
+

@@ -7,6 +7,44 @@
 #include <string>
 #include <vector>
 
+// What the typed comparison needs to know of a text, computed once per text so that
+// sorting compares cached values instead of running the recognisers again.
+struct TTypedText {
+    std::string text;
+    bool isInteger = false;
+    int64_t integer = 0;
+    bool isReal = false;
+    double real = 0.0;
+    bool isDate = false;
+    bool dateValid = false; // shaped like a date and a real calendar date
+    double date = 0.0;
+    uint8_t documents = 0; // one bit per document kind, in the order they are tried
+    int64_t documentNumber = 0;
+};
+
+// The kinds of value that CheckType tells apart, numbered as stored.
+enum TTypesSimples {
+    tsUndefined, tsEmpty, tsNotEmpty, tsDefault, tsInteger, tsNotInteger, tsReal, tsNotReal,
+    tsBoolean, tsString, tsPositiveInteger, tsStrictlyPositiveInteger, tsNegativeInteger,
+    tsIntegerOrEmpty, tsIntegerSerie, tsNotIntegerSerie, tsNotIntegerNotEmpty,
+    tsNegativeIntegerOrEmpty, tsPositiveReal, tsPositiveRealOrEmpty, tsStrictlyPositiveReal,
+    tsPseudoReal, tsPseudoRealOrEmpty, tsRealBetterThanOne, tsNegativeReal, tsStrictlyNegativeReal,
+    tsZeroOrEmpty, tsNotZero, tsNegativeRealOrNotReal, tsRealNotBetterThanOne, tsPhoneNumberOrEmpty,
+    tsNotPhoneNumber, tsNotPhoneNumberNotEmpty, tsEmailOrEmpty, tsNotEmailNotEmpty, tsCountryName,
+    tsCountryNameOrEmpty, tsNotCountryNameNotEmpty, tsNotCountryName, tsPaysWithFCFA, tsClientCode,
+    tsNotClientCode, tsNotClientCodeNotEmpty, tsClientCodeOrEmpty, tsDate, tsNotDate, tsCIP, tsNotCIP,
+    tsCIPNotPsy, tsNotCIPNotEmpty, tsNotCIPOrPsy, tsPsychotrope, tsStupefiant, tsStupefiantOrEmpty,
+    tsNotCIPNotEmptyOrPsy, tsPara, tsFactureNumber, tsFactureAllTypesNumber, tsFactureFANumber,
+    tsFactureScissionNumber, tsFactureFANumberOrFactureScissionNumber, tsNotFactureNumberAtAllOrEmpty,
+    tsNotFactureNumberNotEmpty, tsDevisNumber, tsNotDevisNumberNotEmpty, tsDevisDENumber,
+    tsAvoirNumber, tsNotAvoirNumberNotEmpty, tsSocieteName, tsNotSocieteName, tsNotSocieteNameNotEmpty,
+    tsContactName, tsNotContactName, tsNotContactNameOrEmpty, tsIDCEE, tsIDCEEOrEmpty, tsNotIDCEE,
+    tsNotIDCEENotEmpty, tsSpecificColorByExternalFunction, tsEcheance, tsBarCode,
+    tsDesignationCorrecte, tsPrixCorrect,
+};
+
+class TMyDatabase;
+
 class TStringManager {
 public:
     TStringManager();
@@ -127,6 +165,10 @@ public:
     std::string FormatRealString(const std::string& TheString, char Sep, int32_t NbDec) const;
     // Integers, reals, dates and document numbers by value, anything else byte-wise.
     int32_t CompareStringsWithTypeDetection(const std::string& St1, const std::string& St2) const;
+    // The typed comparison on texts prepared once by MakeTypedText; same answers (and the
+    // same traces for invalid dates) as CompareStringsWithTypeDetection.
+    TTypedText MakeTypedText(const std::string& s) const;
+    int32_t CompareTypedTexts(const TTypedText& a, const TTypedText& b) const;
     // 0 when either text begins with the other, else the typed comparison.
     int32_t CompareStrWithBeginsBy(const std::string& St1, const std::string& St2) const;
     // "section", "comment", "keyvalue" or "error".
@@ -135,8 +177,22 @@ public:
     std::string IniLineGetKey(const std::string& St) const;
     std::string IniLineGetValue(const std::string& St) const;
 
+    // ---- Type checks and reference tables ------------------------------------------
+    // Whether aStr, trimmed of spaces, is of kind aType.
+    bool CheckType(const std::string& aStr, TTypesSimples aType);
+    // Country name of a carrier country code, or '' (reported) when it is not listed once.
+    std::string CodePaysChronopostToPays(const std::string& aCodePays);
+
 private:
+    bool LookUp(TMyDatabase*& slot, const char* file, const char* field, const std::string& s);
+
     char fDecimalSeparator = '.';
+    // Reference tables, loaded on first use and kept until the toolkit goes.
+    TMyDatabase* GlobDBPays = nullptr;
+    TMyDatabase* GlobDBPaysWithFCFA = nullptr;
+    TMyDatabase* GlobDBPsychotropes = nullptr;
+    TMyDatabase* GlobDBStupefiants = nullptr;
+    TMyDatabase* GlobDBCodesPaysChrono = nullptr;
 };
 
 // The one text toolkit, alive for the whole process.

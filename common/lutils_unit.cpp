@@ -61,3 +61,32 @@ bool WriteFileAtomically(const std::string& path, const std::string& content,
     }
     return true;
 }
+
+#include <fstream>
+#include <sstream>
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines)
+{
+    lines.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return true;
+}

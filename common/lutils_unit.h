@@ -18,3 +18,9 @@ int64_t Min(int64_t a, int64_t b);
 // when any step fails.
 bool WriteFileAtomically(const std::string& path, const std::string& content,
                          std::string* error = nullptr);
+
+#include <vector>
+
+// Reads the lines of a text file byte for byte, whatever its line ends (CR LF, LF or CR);
+// a line break at the very end adds no line. False when the file cannot be opened.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
