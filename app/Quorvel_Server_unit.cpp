@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -162,9 +163,13 @@ void TClients_Form::AddMemoLine(const QString& line) { Clients_Memo->appendPlain
 
 void TClients_Form::ShowProgress(int32_t i)
 {
-    // setValue repaints at once whenever the bar's drawing changes, and only then, so a
-    // grid of thousands of rows does not paint thousands of identical bars.
-    ProgressBar1->setValue(i);
+    // setValue repaints at once whenever the bar's drawing changes. The bar is a few
+    // hundred pixels wide, so it is only moved when it gains about a pixel (and at the
+    // end): a grid of thousands of rows does not pay for thousands of identical bars.
+    const int32_t n = ProgressBar1->maximum();
+    const int32_t step = std::max<int32_t>(1, n / std::max(1, ProgressBar1->width()));
+    if (i % step == 0 || i >= n)
+        ProgressBar1->setValue(i);
 }
 
 // ---- Dispatcher -------------------------------------------------------------------

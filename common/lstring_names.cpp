@@ -56,16 +56,21 @@ std::string TStringManager::MyUpperCase(const std::string& TheStr) const
 
 namespace {
 // Applies the replacements in order, pass after pass, until a pass changes nothing.
+// Every replacement of these tables shortens the text, so a pass changed it exactly
+// when one of its texts was found.
 std::string ReplaceUntilStable(const TStringManager& sm, std::string s,
                                const std::vector<std::pair<const char*, const char*>>& table)
 {
-    for (;;) {
-        const std::string before = s;
-        for (const auto& [what, with] : table)
-            s = sm.MyReplace(s, what, with);
-        if (s == before)
-            return s;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [what, with] : table) {
+            if (s.find(what) != std::string::npos) {
+                s = sm.MyReplace(s, what, with);
+                changed = true;
+            }
+        }
     }
+    return s;
 }
 } // namespace
 
