@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,8 +128,11 @@ protected:
     void closeEvent(class QCloseEvent* event) override;
 
 private:
-    // Moves the progress bar to i of n and paints it at once.
+    // Moves the progress bar to row i (of its maximum) and paints it when it changes.
     void ShowProgress(int32_t i);
+    // One row per client code of the file, in file order, with the progress bar
+    // following: each row followed by ';', the last ';' removed.
+    std::string RowsOfEveryClient(const std::function<std::string(const std::string& code)>& row);
     // Appends entry to every grid update queue, in order.
     void QueueForEveryGrid(const std::string& entry);
     // The grid row of a record: code; company; contact; town; country.

@@ -4,6 +4,7 @@
 
 #include "common/ltrace_unit.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -117,18 +118,14 @@ std::string TStringManager::FilterOutCharacters(const std::string& aStr,
 std::string TStringManager::TransformePointEnVirgule(const std::string& St) const
 {
     std::string out = St;
-    for (char& c : out)
-        if (c == '.')
-            c = ',';
+    std::replace(out.begin(), out.end(), '.', ',');
     return out;
 }
 
 std::string TStringManager::TransformeVirguleEnPoint(const std::string& St) const
 {
     std::string out = St;
-    for (char& c : out)
-        if (c == ',')
-            c = '.';
+    std::replace(out.begin(), out.end(), ',', '.');
     return out;
 }
 

@@ -26,22 +26,26 @@ void TClients_Form::QueueForEveryGrid(const std::string& entry)
         GrilleClientsUpdates->GetItem(i)->ValStringList.push_back(entry);
 }
 
+std::string TClients_Form::RowsOfEveryClient(const std::function<std::string(const std::string& code)>& row)
+{
+    std::vector<std::string> codes;
+    SM.FieldsToStringList(ClientsXMLDBMgr->GET("clients.client.code", -1), ';', &codes, 1);
+    ProgressBar1->setMaximum(static_cast<int>(codes.size()));
+    std::string result;
+    int32_t i = 0;
+    for (const auto& code : codes) {
+        ShowProgress(++i);
+        result += row(code);
+        result += ';';
+    }
+    return SM.RemoveCharsFromEnd(result, 1);
+}
+
 std::string TClients_Form::BuildGrilleclients(const std::string& theSrcIP)
 {
     DM.DeclareBegin("TClients_Form.BuildGrilleclients");
-    std::string result;
-    const std::string codes = ClientsXMLDBMgr->GET("clients.client.code", -1);
-    const int32_t n = SM.FieldCount(codes, ';');
-    ProgressBar1->setMaximum(n);
-    std::vector<std::string> list;
-    SM.FieldsToStringList(codes, ';', &list, 1);
-    int32_t i = 0;
-    for (const auto& code : list) {
-        ShowProgress(++i);
-        result += GridRow(code, CONST_MAX_VILLE_NAME_SIZE, CONST_MAX_PAYS_NAME_SIZE);
-        result += ';';
-    }
-    result = SM.RemoveCharsFromEnd(result, 1);
+    const std::string result = RowsOfEveryClient(
+        [this](const std::string& code) { return GridRow(code, CONST_MAX_VILLE_NAME_SIZE, CONST_MAX_PAYS_NAME_SIZE); });
     GetUpdateListIdx(theSrcIP, *GrilleClientsUpdates);
     DM.DeclareEnd("TClients_Form.BuildGrilleclients");
     return result;
