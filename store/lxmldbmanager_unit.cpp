@@ -126,18 +126,18 @@ private:
 
 TXMLDBManager::TXMLDBManager(const std::string& DBFileName) : fDBFileName(DBFileName)
 {
-    std::ifstream in(DBFileName, std::ios::binary);
-    if (!in) {
+    if (!std::ifstream(DBFileName, std::ios::binary)) {
         fLoadError = DBFileName + ": file not found or not readable";
         return;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    const pugi::xml_parse_result r = fMainDB.load_buffer(text.data(), text.size(), kParseOptions);
+    const pugi::xml_parse_result r = fMainDB.load_file(DBFileName.c_str(), kParseOptions);
     if (!r) {
+        // The file is read again only to tell the operator the line of the fault.
+        std::ifstream in(DBFileName, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
         fLoadError = DBFileName + ": " + r.description() + " at line " +
-                     std::to_string(LineOfOffset(text, r.offset)) + ", offset " + std::to_string(r.offset);
+                     std::to_string(LineOfOffset(ss.str(), r.offset)) + ", offset " + std::to_string(r.offset);
         return;
     }
     if (Root().type() != pugi::node_element) {
