@@ -174,6 +174,42 @@ void TClients_Form::ShowProgress(int32_t i)
 
 // ---- Dispatcher -------------------------------------------------------------------
 
+namespace {
+// (window, message, sender's address) -> reply.
+using TService = std::function<std::string(TClients_Form&, const std::string&, const std::string&)>;
+
+// The request identifiers (compared exactly) and the service that answers each.
+const std::map<std::string, TService>& Services()
+{
+    using F = TClients_Form;
+    using S = const std::string&;
+    static const std::map<std::string, TService> table = {
+        {"GRILLECLIENTS", [](F& f, S, S ip) { return f.BuildGrilleclients(ip); }},
+        {"UPDATEGRILLECLIENTS", [](F& f, S, S ip) { return f.UpdateGrilleClients(ip); }},
+        {"GRILLECLIENTSPOURSUIVIPAIEMENTS", [](F& f, S, S ip) { return f.GrilleclientsPourSuiviPaiements(ip); }},
+        {"GRILLECLIENTSPAYS", [](F& f, S, S ip) { return f.GrilleclientsPays(ip); }},
+        {"RECHERCHECLIENT", [](F&, S, S) { return std::string(); }}, // the client search comes later
+        {"INFOCLIENT", [](F& f, S msg, S) { return f.BuildClientInfo(msg); }},
+        {"INFOCLIENTPOURIMPRESSION", [](F& f, S msg, S) { return f.BuildClientInfoPourImpression(msg); }},
+        {"INFOCLIENTMAIL", [](F& f, S msg, S) { return f.BuildClientMail(msg); }},
+        {"INFOCLIENTMAILFORSITUATION", [](F& f, S msg, S) { return msg + ";" + f.fCopieMailSituation; }},
+        {"UPDATECLIENT", [](F&, S, S) { return std::string(); }}, // the client update comes later
+        {"DELETECLIENT", [](F& f, S msg, S) { return f.DeleteClient(msg); }},
+        {"NEWCLIENTCODE", [](F& f, S, S) { return f.CreateNewClientCode(); }},
+        {"CANCELRESERVATION",
+         [](F& f, S msg, S) {
+             f.CancelClientCodeReservation(msg);
+             return std::string();
+         }},
+        {"LISTECLIENTS", [](F& f, S, S) { return f.BuildListeClients(); }},
+        {"MINORATIONLIST", [](F& f, S, S) { return f.BuildMinorationList(); }},
+        {"MULTICLIENTSADDRESSESMAIL", [](F& f, S msg, S) { return f.BuildMultiClientsAdressesMail(msg); }},
+        {"test", [](F&, S, S) { return std::string("ok"); }},
+    };
+    return table;
+}
+} // namespace
+
 std::string TClients_Form::Dispatch(const std::string& theID, const std::string& theMsg,
                                     const std::string& theSourceIP)
 {
@@ -196,29 +232,9 @@ std::string TClients_Form::Dispatch(const std::string& theID, const std::string&
     }
     Clients_Memo->repaint();
 
-    using Service = std::function<std::string()>;
-    const std::map<std::string, Service> table = {
-        {"GRILLECLIENTS", [&] { return BuildGrilleclients(theSourceIP); }},
-        {"UPDATEGRILLECLIENTS", [&] { return UpdateGrilleClients(theSourceIP); }},
-        {"GRILLECLIENTSPOURSUIVIPAIEMENTS", [&] { return GrilleclientsPourSuiviPaiements(theSourceIP); }},
-        {"GRILLECLIENTSPAYS", [&] { return GrilleclientsPays(theSourceIP); }},
-        {"RECHERCHECLIENT", [&] { return std::string(); }}, // the client search comes later
-        {"INFOCLIENT", [&] { return BuildClientInfo(theMsg); }},
-        {"INFOCLIENTPOURIMPRESSION", [&] { return BuildClientInfoPourImpression(theMsg); }},
-        {"INFOCLIENTMAIL", [&] { return BuildClientMail(theMsg); }},
-        {"INFOCLIENTMAILFORSITUATION", [&] { return theMsg + ";" + fCopieMailSituation; }},
-        {"UPDATECLIENT", [&] { return std::string(); }}, // the client update comes later
-        {"DELETECLIENT", [&] { return DeleteClient(theMsg); }},
-        {"NEWCLIENTCODE", [&] { return CreateNewClientCode(); }},
-        {"CANCELRESERVATION", [&] { CancelClientCodeReservation(theMsg); return std::string(); }},
-        {"LISTECLIENTS", [&] { return BuildListeClients(); }},
-        {"MINORATIONLIST", [&] { return BuildMinorationList(); }},
-        {"MULTICLIENTSADDRESSESMAIL", [&] { return BuildMultiClientsAdressesMail(theMsg); }},
-        {"test", [&] { return std::string("ok"); }},
-    };
-    const auto service = table.find(theID);
-    if (service != table.end())
-        reply = service->second();
+    const auto service = Services().find(theID);
+    if (service != Services().end())
+        reply = service->second(*this, theMsg, theSourceIP);
     else
         M.Error("Quorvel_Server.onReceiveClients : Id non reconnu :", theID);
 

@@ -5,6 +5,7 @@
 #include "common/ltrace_unit.h"
 #include "common/lutils_unit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -184,23 +185,24 @@ const std::vector<pugi::xml_node>& TXMLDBManager::IndexedClients(pugi::xml_node 
 // the walk still holds stay valid until the walk ends.
 void TXMLDBManager::Destroy(pugi::xml_node node)
 {
-    const pugi::xml_attribute code = node.attribute(kIndexedAttribute);
-    if (std::string(node.name()) == kIndexedElement && code) {
-        auto it = fCodeIndex.find(node.parent().internal_object());
-        if (it != fCodeIndex.end()) {
-            auto& v = it->second[code.value()];
-            for (auto n = v.begin(); n != v.end(); ++n)
-                if (*n == node) {
-                    v.erase(n);
-                    break;
-                }
+    if (!fCodeIndex.empty()) {
+        // An indexed parent inside the subtree (or node itself) goes: its entries would
+        // outlive it, keyed by a node that no longer exists. Rebuilt on next use.
+        bool holdsIndexedParent = false;
+        for (const auto& entry : fCodeIndex)
+            for (pugi::xml_node n(entry.first); n && !holdsIndexedParent; n = n.parent())
+                holdsIndexedParent = n == node;
+        const pugi::xml_attribute code = node.attribute(kIndexedAttribute);
+        if (holdsIndexedParent) {
+            fCodeIndex.clear();
+        } else if (code && std::string(node.name()) == kIndexedElement) {
+            const auto it = fCodeIndex.find(node.parent().internal_object());
+            if (it != fCodeIndex.end()) {
+                auto& v = it->second[code.value()];
+                v.erase(std::remove(v.begin(), v.end(), node), v.end());
+            }
         }
     }
-    if (!fCodeIndex.empty() && (fCodeIndex.count(node.internal_object()) ||
-                                node.find_node([](pugi::xml_node n) {
-                                    return std::string(n.name()) == kIndexedElement;
-                                })))
-        fCodeIndex.clear(); // a whole indexed subtree goes: rebuilt on next use
     if (fGraveyard)
         fGraveyard.append_move(node);
     else

@@ -48,8 +48,9 @@ TEST_F(StoreTest, IndexAgreesWithThePlainWalk)
             path = "clients.client.code";
             ASSERT_EQ(plain->GET(path, -1), indexed->GET(path, -1));
         }
-        if (step % 500 == 0)
+        if (step % 500 == 0) {
             ASSERT_EQ(plain->ToText(), indexed->ToText()) << "after " << path;
+        }
     }
     EXPECT_EQ(plain->ToText(), indexed->ToText());
     // Deleting the whole clients element, then recreating a client, still agrees.
@@ -59,6 +60,29 @@ TEST_F(StoreTest, IndexAgreesWithThePlainWalk)
     indexed->PUT("clients.client-code=0001.code=0001");
     EXPECT_EQ(plain->GET("clients.client-code=0001.code", -1), indexed->GET("clients.client-code=0001.code", -1));
     EXPECT_EQ(plain->ToText(), indexed->ToText());
+}
+
+} // namespace
+
+namespace {
+
+// The index is keyed by parent element: when a parent goes, its entries must go too, even
+// when it held no client, or a new element built in its place would inherit them.
+TEST_F(StoreTest, IndexForgetsParentsTakenOut)
+{
+    for (bool indexed : {true, false}) {
+        auto db = Open("<r><x><clients/></x></r>", indexed ? "i.xml" : "p.xml");
+        db->SetIndexEnabled(indexed);
+        EXPECT_EQ("", db->GET("x.clients.client-code=1.code", -1));
+        db->DELETE("x");
+        db->PUT("x.clients.client-code=1.code=1");
+        db->PUT("x.clients.client-code=2.code=2");
+        db->PUT("x.clients.client-code=1.name=A");
+        EXPECT_EQ("1", db->GET("x.clients.client-code=1.code", -1)) << indexed;
+        EXPECT_EQ("2", db->GET("x.clients.client-code=2.code", -1)) << indexed;
+        EXPECT_EQ("1;2", db->GET("x.clients.client.code", -1)) << indexed;
+        EXPECT_EQ("A", db->GET("x.clients.client.name", -1)) << indexed;
+    }
 }
 
 } // namespace
