@@ -10,6 +10,7 @@
 
 #include "common/lstring_manager_unit.h"
 #include "common/ltrace_unit.h"
+#include "store/xml_memory.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    UseHugePageXmlMemory(); // before any XML document exists
     if (headless || NoDisplay()) {
         headless = true;
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -4,6 +4,7 @@
 #include "app/Quorvel_Server_unit.h"
 #include "bench/bench_timer.h"
 #include "bench/customer_file_generator.h"
+#include "store/xml_memory.h"
 
 #include <QApplication>
 
@@ -45,6 +46,7 @@ std::map<std::string, double> Measure(int count, const fs::path& dir)
 
 int main(int argc, char** argv)
 {
+    UseHugePageXmlMemory(); // as the server does
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const fs::path dir = fs::temp_directory_path() / "quorvel-bench-services";
@@ -52,9 +54,7 @@ int main(int argc, char** argv)
     std::printf("Grid requests benchmark (best of 3, ms)\n");
     const auto small = Measure(1000, dir);
     const auto large = Measure(9999, dir);
-    std::printf("%-34s %10s %10s %8s\n", "request", "1,000", "9,999", "growth");
-    for (const auto& [name, ms] : large)
-        std::printf("%-34s %10.3f %10.3f %7.1fx\n", name.c_str(), small.at(name), ms, ms / small.at(name));
+    PrintGrowth("request", small, large);
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(dir);
     return 0;

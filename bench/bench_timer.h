@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 
 inline double TimeMs(const std::function<void()>& f, int runs = 3)
 {
@@ -15,4 +18,13 @@ inline double TimeMs(const std::function<void()>& f, int runs = 3)
         best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     return best;
+}
+
+// Prints each figure for the small and the large file and how much it grew.
+inline void PrintGrowth(const char* what, const std::map<std::string, double>& small,
+                        const std::map<std::string, double>& large)
+{
+    std::printf("%-34s %10s %10s %8s\n", what, "1,000", "9,999", "growth");
+    for (const auto& [name, ms] : large)
+        std::printf("%-34s %10.3f %10.3f %7.1fx\n", name.c_str(), small.at(name), ms, ms / small.at(name));
 }

@@ -21,45 +21,50 @@ int64_t Min(int64_t a, int64_t b) { return a < b ? a : b; }
 #include <fcntl.h>
 #include <unistd.h>
 
-bool WriteFileAtomically(const std::string& path, const std::string& content,
+bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write,
                          std::string* error)
 {
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
     auto fail = [&](const std::string& what) {
+        const int saved = errno;
+        ::unlink(tmp.c_str());
         if (error)
-            *error = what + ": " + std::strerror(errno);
+            *error = what + ": " + std::strerror(saved);
         return false;
     };
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return fail("cannot create " + tmp);
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int saved = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = saved;
-            return fail("cannot write " + tmp);
-        }
-        done += static_cast<size_t>(n);
+    if (fd < 0) {
+        if (error)
+            *error = "cannot create " + tmp + ": " + std::strerror(errno);
+        return false;
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        return fail("cannot write " + tmp);
+    }
+    errno = EIO; // what a writer that fails without saying why leaves
+    const bool written = write(f) && std::fflush(f) == 0;
+    if (!written) {
+        std::fclose(f);
+        return fail("cannot write " + tmp);
+    }
+    if (::fsync(::fileno(f)) != 0) {
+        std::fclose(f);
         return fail("cannot flush " + tmp);
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
+    if (std::fclose(f) != 0)
+        return fail("cannot flush " + tmp);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0)
         return fail("cannot rename " + tmp + " to " + path);
-    }
     return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& content, std::string* error)
+{
+    return WriteFileAtomically(
+        path, [&content](std::FILE* f) { return std::fwrite(content.data(), 1, content.size(), f) == content.size(); },
+        error);
 }
 
 #include <fstream>

@@ -19,6 +19,14 @@ int64_t Min(int64_t a, int64_t b);
 bool WriteFileAtomically(const std::string& path, const std::string& content,
                          std::string* error = nullptr);
 
+#include <cstdio>
+#include <functional>
+
+// The same, with the content written by `write` into the temporary file (so a large
+// content need not be built in memory first); `write` returns false when it failed.
+bool WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                         std::string* error = nullptr);
+
 #include <vector>
 
 // Reads the lines of a text file byte for byte, whatever its line ends (CR LF, LF or CR);

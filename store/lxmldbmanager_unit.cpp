@@ -53,6 +53,20 @@ int32_t LineOfOffset(const std::string& text, ptrdiff_t offset)
     return line;
 }
 
+// The first element among node and its following siblings named name (text nodes have
+// no name to match). Looking at the first byte before comparing whole names skips most
+// siblings at the cost of one load each.
+pugi::xml_node FirstNamed(pugi::xml_node node, const std::string& name)
+{
+    const char first = name.empty() ? '\0' : name[0];
+    for (; node; node = node.next_sibling()) {
+        const char* n = node.name();
+        if (n[0] == first && node.type() == pugi::node_element && name == n)
+            return node;
+    }
+    return node;
+}
+
 size_t ChildCount(pugi::xml_node n)
 {
     size_t count = 0;
@@ -213,7 +227,11 @@ void TXMLDBManager::Destroy(pugi::xml_node node)
 
 std::string TXMLDBManager::GET(const std::string& aPath, int32_t NbrePAttendu)
 {
-    const std::string result = fLoaded ? SM.MonTrim(GetFrom(Root(), aPath), ';') : std::string();
+    std::string result;
+    if (fLoaded) {
+        GetFrom(Root(), aPath, result);
+        result = SM.MonTrim(result, ';'); // each value came with a ';' before it
+    }
     if (NbrePAttendu != -1) {
         const int32_t found = SM.FieldCount(result, ';');
         if (found != NbrePAttendu)
@@ -225,41 +243,42 @@ std::string TXMLDBManager::GET(const std::string& aPath, int32_t NbrePAttendu)
 
 std::string TXMLDBManager::GET(pugi::xml_node FromNode, const std::string& aPath)
 {
-    return GetFrom(FromNode, aPath);
+    std::string R0;
+    GetFrom(FromNode, aPath, R0);
+    return R0;
 }
 
-std::string TXMLDBManager::GetFrom(pugi::xml_node FromNode, std::string_view aPath)
+void TXMLDBManager::GetFrom(pugi::xml_node FromNode, std::string_view aPath, std::string& R0)
 {
     if (!FromNode)
-        return "";
+        return;
     const Segment s(aPath);
     if (s.S.empty()) {
         // Climbing stops at the root element: nothing lies above it for a path.
-        if (IsRoot(FromNode) || aPath.empty())
-            return "";
-        return GetFrom(FromNode.parent(), aPath.substr(1));
+        if (!IsRoot(FromNode) && !aPath.empty())
+            GetFrom(FromNode.parent(), aPath.substr(1), R0);
+        return;
     }
     TPatternStatus kind;
     if (!s.hasEq)
         kind = s.last ? psFieldFinal : psField;
     else if (s.last)
-        return ""; // a selector cannot end a read
+        return; // a selector cannot end a read
     else
         kind = s.A.empty() ? psFieldValue : psFieldAttributeValue;
 
-    std::string R0;
     if (kind == psFieldAttributeValue && UsesIndex(s)) {
         // A read never changes the index's lists (building another parent's entry keeps
         // references to this one valid), so the list is walked in place.
         for (const pugi::xml_node C : IndexedClients(FromNode, s.V))
-            R0 += GetFrom(C, s.R);
-        return R0;
+            GetFrom(C, s.R, R0);
+        return;
     }
-    for (pugi::xml_node C = FromNode.child(s.N.c_str()); C; C = C.next_sibling(s.N.c_str())) {
+    for (pugi::xml_node C = FirstNamed(FromNode.first_child(), s.N); C; C = FirstNamed(C.next_sibling(), s.N)) {
         const char* value = nullptr;
         switch (kind) {
         case psField:
-            R0 += GetFrom(C, s.R);
+            GetFrom(C, s.R, R0);
             break;
         case psFieldFinal:
             if (OnlyChildValue(C, value))
@@ -267,17 +286,16 @@ std::string TXMLDBManager::GetFrom(pugi::xml_node FromNode, std::string_view aPa
             break;
         case psFieldAttributeValue:
             if (HasAttributeValue(C, s.A, s.V))
-                R0 += GetFrom(C, s.R);
+                GetFrom(C, s.R, R0);
             break;
         case psFieldValue:
             if (OnlyChildValue(C, value) && s.V == value)
-                R0 += GetFrom(C, s.R);
+                GetFrom(C, s.R, R0);
             break;
         default:
             break;
         }
     }
-    return R0;
 }
 
 // ---- PUT --------------------------------------------------------------------------
@@ -317,7 +335,7 @@ std::string TXMLDBManager::PutFrom(pugi::xml_node FromNode, std::string_view aPa
         for (const pugi::xml_node C : targets)
             result = PutFrom(C, s.R);
     } else {
-        for (pugi::xml_node C = FromNode.child(s.N.c_str()); C; C = C.next_sibling(s.N.c_str())) {
+        for (pugi::xml_node C = FirstNamed(FromNode.first_child(), s.N); C; C = FirstNamed(C.next_sibling(), s.N)) {
             found = true;
             switch (kind) {
             case psField:
@@ -409,7 +427,7 @@ void TXMLDBManager::DeleteFrom(pugi::xml_node FromNode, std::string_view aPath)
     if ((kind == psFieldAttributeValue || kind == psFieldAttributeValueFinal) && UsesIndex(s))
         candidates = IndexedClients(FromNode, s.V);
     else
-        for (pugi::xml_node C = FromNode.child(s.N.c_str()); C; C = C.next_sibling(s.N.c_str()))
+        for (pugi::xml_node C = FirstNamed(FromNode.first_child(), s.N); C; C = FirstNamed(C.next_sibling(), s.N))
             candidates.push_back(C);
 
     for (const pugi::xml_node C : candidates) {
@@ -457,7 +475,15 @@ bool TXMLDBManager::Save()
     if (!fLoaded)
         return false;
     std::string error;
-    if (!WriteFileAtomically(fDBFileName, ToText(), &error)) {
+    const bool written = WriteFileAtomically(
+        fDBFileName,
+        [this](std::FILE* f) {
+            pugi::xml_writer_file writer(f);
+            fMainDB.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+            return std::ferror(f) == 0;
+        },
+        &error);
+    if (!written) {
         M.Error("TXMLDBManager.Save: impossible d'ecrire " + fDBFileName + " : " + error);
         return false;
     }

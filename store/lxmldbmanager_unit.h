@@ -59,7 +59,8 @@ public:
 
 private:
     struct Segment;
-    std::string GetFrom(pugi::xml_node FromNode, std::string_view aPath);
+    // Appends the values found, each preceded by ';', to R0.
+    void GetFrom(pugi::xml_node FromNode, std::string_view aPath, std::string& R0);
     std::string PutFrom(pugi::xml_node FromNode, std::string_view aPath);
     void DeleteFrom(pugi::xml_node FromNode, std::string_view aPath);
     bool UsesIndex(const Segment& s) const;
