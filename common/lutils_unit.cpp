@@ -25,8 +25,12 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(std::
                          std::string* error)
 {
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    auto fail = [&](const std::string& what) {
+    // Reports what failed with the reason errno held at that moment; `f` (when open) is
+    // closed and the temporary file removed.
+    auto fail = [&](const std::string& what, std::FILE* f = nullptr) {
         const int saved = errno;
+        if (f)
+            std::fclose(f);
         ::unlink(tmp.c_str());
         if (error)
             *error = what + ": " + std::strerror(saved);
@@ -45,14 +49,10 @@ bool WriteFileAtomically(const std::string& path, const std::function<bool(std::
     }
     errno = EIO; // what a writer that fails without saying why leaves
     const bool written = write(f) && std::fflush(f) == 0;
-    if (!written) {
-        std::fclose(f);
-        return fail("cannot write " + tmp);
-    }
-    if (::fsync(::fileno(f)) != 0) {
-        std::fclose(f);
-        return fail("cannot flush " + tmp);
-    }
+    if (!written)
+        return fail("cannot write " + tmp, f);
+    if (::fsync(::fileno(f)) != 0)
+        return fail("cannot flush " + tmp, f);
     if (std::fclose(f) != 0)
         return fail("cannot flush " + tmp);
     if (std::rename(tmp.c_str(), path.c_str()) != 0)
