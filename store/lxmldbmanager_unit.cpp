@@ -164,7 +164,7 @@ TXMLDBManager::TXMLDBManager(const std::string& DBFileName) : fDBFileName(DBFile
 
 TXMLDBManager::~TXMLDBManager()
 {
-    if (fLoaded)
+    if (fLoaded && fChangedSinceSave)
         Save();
 }
 
@@ -302,7 +302,10 @@ void TXMLDBManager::GetFrom(pugi::xml_node FromNode, std::string_view aPath, std
 
 std::string TXMLDBManager::PUT(const std::string& aPath)
 {
-    return fLoaded ? PutFrom(Root(), aPath) : std::string();
+    if (!fLoaded)
+        return "";
+    fChangedSinceSave = true;
+    return PutFrom(Root(), aPath);
 }
 
 std::string TXMLDBManager::PUT(pugi::xml_node FromNode, const std::string& aPath)
@@ -394,6 +397,7 @@ std::string TXMLDBManager::DELETE(const std::string& aPath)
 {
     if (!fLoaded)
         return "";
+    fChangedSinceSave = true;
     fGraveyard = fMainDB.append_child("graveyard");
     DeleteFrom(Root(), aPath);
     fMainDB.remove_child(fGraveyard);
@@ -463,10 +467,16 @@ void TXMLDBManager::DeleteFrom(pugi::xml_node FromNode, std::string_view aPath)
 
 // ---- Saving -----------------------------------------------------------------------
 
+void TXMLDBManager::WriteTree(pugi::xml_writer& writer) const
+{
+    fMainDB.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+}
+
 std::string TXMLDBManager::ToText() const
 {
     std::ostringstream out;
-    fMainDB.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+    pugi::xml_writer_stream writer(out);
+    WriteTree(writer);
     return out.str();
 }
 
@@ -479,7 +489,7 @@ bool TXMLDBManager::Save()
         fDBFileName,
         [this](std::FILE* f) {
             pugi::xml_writer_file writer(f);
-            fMainDB.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+            WriteTree(writer);
             return std::ferror(f) == 0;
         },
         &error);
@@ -487,5 +497,6 @@ bool TXMLDBManager::Save()
         M.Error("TXMLDBManager.Save: impossible d'ecrire " + fDBFileName + " : " + error);
         return false;
     }
+    fChangedSinceSave = false;
     return true;
 }

@@ -26,7 +26,8 @@ public:
     // Reads DBFileName. The file must exist and be well-formed with an element first;
     // otherwise Loaded() is false and LoadError() says which file and what is wrong.
     explicit TXMLDBManager(const std::string& DBFileName);
-    // Saves the tree (when it was loaded), then releases it.
+    // Saves the tree when it changed since the last Save (nothing is ever lost, and a
+    // window that saved on close does not write the same file twice), then releases it.
     ~TXMLDBManager();
     TXMLDBManager(const TXMLDBManager&) = delete;
     TXMLDBManager& operator=(const TXMLDBManager&) = delete;
@@ -67,12 +68,15 @@ private:
     // The children of parent named "client" whose attribute "code" is value, in order.
     const std::vector<pugi::xml_node>& IndexedClients(pugi::xml_node parent, const std::string& value);
     void Destroy(pugi::xml_node node);
+    // Writes the tree in the layout of the saved file.
+    void WriteTree(pugi::xml_writer& writer) const;
     bool IsRoot(pugi::xml_node node) const { return node == Root(); }
     pugi::xml_node Root() const { return fMainDB.first_child(); }
 
     pugi::xml_document fMainDB;
     std::string fDBFileName;
     bool fLoaded = false;
+    bool fChangedSinceSave = false; // a PUT or DELETE ran since the last successful Save
     std::string fLoadError;
 
     // Code index: per parent node, its "client" children by "code" attribute value, in

@@ -253,3 +253,26 @@ TEST_F(StoreTest, MissingOrIllFormedFileIsReportedClearly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoreTest, ReleaseSavesOnlyWhatChangedSinceTheLastSave)
+{
+    auto db = Open(kExampleXml);
+    db.reset(); // nothing changed: the file stays as written
+    EXPECT_EQ(kExampleXml, TempWorkDir::ReadFile("Clients.xml"));
+
+    db = Open(kExampleXml);
+    db->PUT("clients.client-code=0013.societe=CLINIQUE SUD");
+    db.reset(); // a change not yet saved is never lost
+    EXPECT_NE(std::string::npos, TempWorkDir::ReadFile("Clients.xml").find("CLINIQUE SUD"));
+
+    db = Open(kExampleXml);
+    db->DELETE("clients.client-code=0013");
+    ASSERT_TRUE(db->Save());
+    std::ofstream("Clients.xml") << "written elsewhere since";
+    db.reset(); // saved already: not written again
+    EXPECT_EQ("written elsewhere since", TempWorkDir::ReadFile("Clients.xml"));
+}
+
+} // namespace
