@@ -36,8 +36,7 @@ template <typename Less> void SafeMergeSort(std::vector<size_t>& order, Less les
 TMyDatabase::TMyDatabase(const std::string& aFileName)
 {
     if (std::filesystem::is_regular_file(aFileName)) {
-        fFileName = aFileName;
-        LoadFromFile(aFileName);
+        LoadFromFile(aFileName); // sets FileName
     } else {
         M.Error("LDatabase_Unit:TMyDatabase.Create : bad filename", aFileName);
     }

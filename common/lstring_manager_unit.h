@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -184,15 +185,16 @@ public:
     std::string CodePaysChronopostToPays(const std::string& aCodePays);
 
 private:
-    bool LookUp(TMyDatabase*& slot, const char* file, const char* field, const std::string& s);
+    // Whether the table in slot (loaded from file on first use) has s, upper-cased, in field.
+    bool LookUp(std::unique_ptr<TMyDatabase>& slot, const char* file, const char* field, const std::string& s);
 
     char fDecimalSeparator = '.';
     // Reference tables, loaded on first use and kept until the toolkit goes.
-    TMyDatabase* GlobDBPays = nullptr;
-    TMyDatabase* GlobDBPaysWithFCFA = nullptr;
-    TMyDatabase* GlobDBPsychotropes = nullptr;
-    TMyDatabase* GlobDBStupefiants = nullptr;
-    TMyDatabase* GlobDBCodesPaysChrono = nullptr;
+    std::unique_ptr<TMyDatabase> GlobDBPays;
+    std::unique_ptr<TMyDatabase> GlobDBPaysWithFCFA;
+    std::unique_ptr<TMyDatabase> GlobDBPsychotropes;
+    std::unique_ptr<TMyDatabase> GlobDBStupefiants;
+    std::unique_ptr<TMyDatabase> GlobDBCodesPaysChrono;
 };
 
 // The one text toolkit, alive for the whole process.

@@ -33,19 +33,11 @@ int64_t IntegerValue(const std::string& s)
 }
 } // namespace
 
-TStringManager::~TStringManager()
-{
-    delete GlobDBPays;
-    delete GlobDBPaysWithFCFA;
-    delete GlobDBPsychotropes;
-    delete GlobDBStupefiants;
-    delete GlobDBCodesPaysChrono;
-}
-
-bool TStringManager::LookUp(TMyDatabase*& slot, const char* file, const char* field, const std::string& s)
+bool TStringManager::LookUp(std::unique_ptr<TMyDatabase>& slot, const char* file, const char* field,
+                            const std::string& s)
 {
     if (!slot)
-        slot = new TMyDatabase(file);
+        slot = std::make_unique<TMyDatabase>(file);
     slot->Query(field, LiteralUpperPattern(s), qmRegExp);
     return slot->QueryGetResultCount() >= 1;
 }
@@ -53,7 +45,7 @@ bool TStringManager::LookUp(TMyDatabase*& slot, const char* file, const char* fi
 std::string TStringManager::CodePaysChronopostToPays(const std::string& aCodePays)
 {
     if (!GlobDBCodesPaysChrono)
-        GlobDBCodesPaysChrono = new TMyDatabase("./Data/CodesPaysChronopost.db");
+        GlobDBCodesPaysChrono = std::make_unique<TMyDatabase>("./Data/CodesPaysChronopost.db");
     GlobDBCodesPaysChrono->Query("Code", aCodePays, qmExact);
     if (GlobDBCodesPaysChrono->QueryGetResultCount() == 1)
         return GlobDBCodesPaysChrono->QueryGetResultString("Pays", 0);

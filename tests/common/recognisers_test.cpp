@@ -62,10 +62,8 @@ TEST(Recognisers, CipCheckDigits)
 {
     // 2·1 + 3·2 + 4·3 + 5·4 + 6·5 + 7·6 = 112; 112 mod 11 = 2.
     EXPECT_TRUE(SM.IsACIP7("1234562"));
-    for (char d = '0'; d <= '9'; ++d) {
-        if (d != '2')
-            EXPECT_FALSE(SM.IsACIP7(std::string("123456") + d)) << d;
-    }
+    for (char d = '0'; d <= '9'; ++d)
+        EXPECT_EQ(d == '2', SM.IsACIP7(std::string("123456") + d)) << d;
     EXPECT_TRUE(SM.IsACIP7(" \t1234562\t "));
     EXPECT_FALSE(SM.IsACIP7("12345623"));
     EXPECT_FALSE(SM.IsACIP7("123 562"));
